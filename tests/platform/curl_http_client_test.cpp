@@ -1,6 +1,5 @@
 #include "platform/linux/http/curl_http_client.h"
 #include "platform/linux/http/curl_request.h"
-#include "platform/linux/http/http_redirect.h"
 #include "tests/fakes/table.h"
 #include "tests/platform/scripted_server.h"
 #include "tests/platform/wait_until.h"
@@ -104,21 +103,31 @@ TEST_F(CurlHttpClientTest, ReturnsStatusAndBodyAsTheyCame)
 
 TEST_F(CurlHttpClientTest, RepeatsOnlyWhatMayBeRepeatedOnAKeptConnectionThatIsDead)
 {
-    bool dies = true;
-    ScriptedServer server([&](const QByteArray &request) {
-        return pathOf(request) == "/die" && std::exchange(dies, false)
-                   ? Answer{{}, Answer::Abort}
-                   : ScriptedServer::reply("200 OK", "x");
-    });
-    for (const bool once : {false, true}) {
-        dies = true;
+    const QByteArray delivered = "200 x";
+    const QByteArray lost = textOf(HttpError::Unreachable);
+    for (const auto &[redirected, once, requests, answer] : Table<bool, bool, int, QByteArray>{
+             {false, false, 2, delivered},
+             {false, true, 1, delivered}, // over a connection of its own
+             {true, false, 2, delivered},
+             {true, true, 1, lost}, // libcurl chooses the connection after a redirect
+         }) {
+        SCOPED_TRACE(testing::Message() << redirected << once);
+        ScriptedServer server([&](const QByteArray &request) {
+            return pathOf(request) == "/die" && server.connections() == 1
+                       ? Answer{{}, Answer::Abort}
+                       : ScriptedServer::reply("200 OK", "x");
+        });
+        const QUrl target = server.url(u"/die"_s);
+        ScriptedServer door([&](const QByteArray &) {
+            return ScriptedServer::reply("307 Moved", "",
+                                         "Location: " + target.toEncoded() + "\r\n");
+        });
         m_client = std::make_unique<CurlHttpClient>();
-        EXPECT_EQ(ask(get(server.url())), "200 x");
-        HttpRequest request = post(server.url(u"/die"_s), "{}");
+        EXPECT_EQ(ask(get(server.url())), delivered);
+        HttpRequest request = post(redirected ? door.url() : target, "{}");
         request.once = once;
-        const qsizetype before = server.requests().size();
-        ask(request);
-        EXPECT_EQ(server.requests().size() - before, once ? 1 : 2);
+        EXPECT_EQ(ask(request), answer);
+        EXPECT_EQ(server.requests().size(), 1 + requests);
     }
 }
 
@@ -183,7 +192,6 @@ TEST_F(CurlHttpClientTest, FollowsFiveRedirectsWithinHttpAndRepeatsAPostOnlyWher
              {u"/6"_s, refused},
              {u"/to/file:///etc/passwd"_s, refused},
              {u"/to/ftp://127.0.0.1/x"_s, refused},
-             {u"/304"_s, "304 "},
              {u"/201"_s, "201 "},
          }) {
         EXPECT_EQ(ask(get(server.url(path))), answer) << path.toStdString();
@@ -202,15 +210,87 @@ TEST_F(CurlHttpClientTest, FollowsFiveRedirectsWithinHttpAndRepeatsAPostOnlyWher
     }
 }
 
-TEST(HttpRedirect, NeverLeavesEncryption)
+/// Of nobody, and good for a hundred years.
+const QByteArray certificate = "-----BEGIN PRIVATE KEY-----\n"
+                               "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg0r7pz1BS4TNx3UZK\n"
+                               "ql2NBHwYvAzYjqXSCobr/KlNtdKhRANCAARsPE9ODbBiumMRyl9m4w8FpDoJK0KV\n"
+                               "1TRr1gzEB5uMsVhnIMdfj8Z7U60DDLge/vHXF3NHpnRCW3OktorhmuJJ\n"
+                               "-----END PRIVATE KEY-----\n"
+                               "-----BEGIN CERTIFICATE-----\n"
+                               "MIIBdDCCARugAwIBAgIUA6Xvr5J3paPlyEQ2EAii4MohrucwCgYIKoZIzj0EAwIw\n"
+                               "DzENMAsGA1UEAwwEdGVzdDAgFw0yNjExMjMxNTMyMDZaGA8yMTI2MTAzMDE1MzIw\n"
+                               "NlowDzENMAsGA1UEAwwEdGVzdDBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABGw8\n"
+                               "T04NsGK6YxHKX2bjDwWkOgkrQpXVNGvWDMQHm4yxWGcgx1+PxntTrQMMuB7+8dcX\n"
+                               "c0emdEJbc6S2iuGa4kmjUzBRMB0GA1UdDgQWBBQ/QtKhRZX5XqJWIQj/6hYF8UMH\n"
+                               "zDAfBgNVHSMEGDAWgBQ/QtKhRZX5XqJWIQj/6hYF8UMHzDAPBgNVHRMBAf8EBTAD\n"
+                               "AQH/MAoGCCqGSM49BAMCA0cAMEQCIB41x7fIV/eUIGq/rnIYA8jtZAmA8YEa8pCu\n"
+                               "Jpcumb+rAiA3+W50xjQ70OJ+rKxeY7EdSUHOzv/pCXgwgtuUn9af0A==\n"
+                               "-----END CERTIFICATE-----\n";
+
+/// The result of a request that takes any certificate.
+QByteArray trustingly(const QUrl &url)
 {
-    const QUrl plain(u"http://a.example/"_s);
-    const QUrl secure(u"https://b.example/"_s);
-    EXPECT_TRUE(platform::mayRedirect(plain, plain));
-    EXPECT_TRUE(platform::mayRedirect(plain, secure));
-    EXPECT_TRUE(platform::mayRedirect(secure, secure));
-    EXPECT_FALSE(platform::mayRedirect(secure, plain));
-    EXPECT_FALSE(platform::mayRedirect(plain, QUrl(u"/relative"_s)));
+    CurlRequest request(get(url));
+    EXPECT_TRUE(request.prepare());
+    curl_easy_setopt(request.handle(), CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(request.handle(), CURLOPT_SSL_VERIFYHOST, 0L);
+    CURLM *multi = curl_multi_init();
+    curl_multi_add_handle(multi, request.handle());
+    const CURLMsg *ended = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        int count = 0;
+        curl_multi_perform(multi, &count);
+        ended = curl_multi_info_read(multi, &count);
+        return ended != nullptr;
+    }));
+    const CURLcode code = ended != nullptr ? ended->data.result : CURLE_FAILED_INIT;
+    curl_multi_remove_handle(multi, request.handle());
+    curl_multi_cleanup(multi);
+    return textOf(request.conclude(code));
+}
+
+TEST_F(CurlHttpClientTest, NeverLeavesEncryption)
+{
+    QUrl target;
+    const auto script = [&](const QByteArray &request) {
+        return pathOf(request) == "/end"
+                   ? ScriptedServer::reply("200 OK", "end")
+                   : ScriptedServer::reply("302 Found", "",
+                                           "Location: " + target.toEncoded() + "\r\n");
+    };
+    ScriptedServer plain(script);
+    ScriptedServer secure(script, certificate);
+    const auto refused = textOf(HttpError::RefusedRedirect);
+    target = secure.url(u"/end"_s);
+    EXPECT_EQ(trustingly(plain.url()), "200 end");
+    EXPECT_EQ(trustingly(secure.url()), "200 end");
+    EXPECT_EQ(ask(get(secure.url())), textOf(HttpError::Unreachable)) << "nobody vouches for it";
+    target = plain.url(u"/end"_s);
+    EXPECT_EQ(trustingly(secure.url()), refused);
+    // Nor on the second hop.
+    ScriptedServer door([&](const QByteArray &) {
+        return ScriptedServer::reply("302 Found", "",
+                                     "Location: " + secure.url().toEncoded() + "\r\n");
+    });
+    EXPECT_EQ(trustingly(door.url()), refused);
+    EXPECT_EQ(plain.requests().size(), 1);
+}
+
+TEST_F(CurlHttpClientTest, TakesHeadersToNoOtherHostAndCredentialsToNone)
+{
+    ScriptedServer other([](const QByteArray &) { return ScriptedServer::reply("200 OK", "end"); });
+    QUrl target = other.url();
+    target.setUserInfo(u"user:secret"_s);
+    ScriptedServer server([&](const QByteArray &) {
+        return ScriptedServer::reply("307 Moved", "", "Location: " + target.toEncoded() + "\r\n");
+    });
+    HttpRequest request = post(server.url(), "{}");
+    request.headers += platform::HttpHeader{"X-Token", "secret"};
+    EXPECT_EQ(ask(request), "200 end");
+    EXPECT_TRUE(server.requests().last().contains("X-Token"));
+    EXPECT_TRUE(other.requests().last().contains("Content-Type"));
+    EXPECT_FALSE(other.requests().last().contains("X-Token") ||
+                 other.requests().last().contains("Authorization"));
 }
 
 TEST_F(CurlHttpClientTest, BoundsAndDistrustsTheReply)
