@@ -28,7 +28,7 @@ using platform::HttpResult;
 using Answer = ScriptedServer::Answer;
 using Pending = platform::Completion<HttpResult>;
 
-/// A coroutine that nobody waits for.
+/// The type of a coroutine without a caller that awaits it.
 struct Detached
 {
     struct promise_type
@@ -56,7 +56,7 @@ QByteArray pathOf(const QByteArray &request)
     return request.split(' ').at(1);
 }
 
-/// The status and the body, or the error's number after an exclamation mark.
+/// The status and the body, or an exclamation mark and the error's number.
 QByteArray textOf(const HttpResult &result)
 {
     const auto *reply = std::get_if<HttpReply>(&result);
@@ -76,7 +76,7 @@ protected:
         }
     }
 
-    /// Waits for the result, which must not be there at once.
+    /// Waits for the result, which must not be available immediately.
     static HttpResult resultOf(const Pending &pending)
     {
         EXPECT_FALSE(pending.await_ready());
@@ -96,7 +96,7 @@ TEST_F(CurlHttpClientTest, ReturnsStatusAndBodyAsTheyCame)
     });
     EXPECT_EQ(ask(get(server.url())), QByteArray("200 a\0b", 7));
     EXPECT_EQ(ask(get(server.url(u"/fail"_s))), "503 {\"e\":1}");
-    // Both went over one connection, and nothing is left to wake the process.
+    // Both requests used one connection, and nothing remains that could wake the process.
     EXPECT_EQ(server.connections(), 1);
     EXPECT_FALSE(m_client->isActive());
 }
@@ -107,7 +107,7 @@ TEST_F(CurlHttpClientTest, RepeatsOnlyWhatMayBeRepeatedOnAKeptConnectionThatIsDe
     const QByteArray lost = textOf(HttpError::Unreachable);
     for (const auto &[redirected, once, requests, answer] : Table<bool, bool, int, QByteArray>{
              {false, false, 2, delivered},
-             {false, true, 1, delivered}, // over a connection of its own
+             {false, true, 1, delivered}, // over a new connection
              {true, false, 2, delivered},
              {true, true, 1, lost}, // libcurl chooses the connection after a redirect
          }) {
@@ -146,7 +146,7 @@ TEST_F(CurlHttpClientTest, SendsNothingThatWasNotAskedFor)
     QUrl url = server.url(u"/a/../b%2Fc?x=%20y&z=1#fragment"_s);
     url.setUserInfo(u"user:secret"_s);
     HttpRequest request = get(url);
-    // Neither a header that would begin another, nor on the second round the cookie.
+    // Sent neither: a header with a line break, and a cookie with the second request.
     request.headers = {{"X-One", "a\r\nX-Two: b"}, {"X-Three", "c"}};
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(ask(request), "200 ");
@@ -154,7 +154,7 @@ TEST_F(CurlHttpClientTest, SendsNothingThatWasNotAskedFor)
         EXPECT_EQ(headers(), u"accept host user-agent x-three"_s);
     }
 
-    // Long enough for a client that asks for permission first.
+    // Long enough that curl would wait for a "100 Continue" by default.
     const QByteArray body = "{\"x\":\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"}";
     ASSERT_EQ(ask(post(server.url(), body)), "200 ");
     EXPECT_EQ(headers(), u"accept content-length content-type host user-agent"_s);
@@ -210,7 +210,7 @@ TEST_F(CurlHttpClientTest, FollowsFiveRedirectsWithinHttpAndRepeatsAPostOnlyWher
     }
 }
 
-/// Of nobody, and good for a hundred years.
+/// A self-signed test certificate, valid for a hundred years.
 const QByteArray certificate = "-----BEGIN PRIVATE KEY-----\n"
                                "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg0r7pz1BS4TNx3UZK\n"
                                "ql2NBHwYvAzYjqXSCobr/KlNtdKhRANCAARsPE9ODbBiumMRyl9m4w8FpDoJK0KV\n"
@@ -227,7 +227,7 @@ const QByteArray certificate = "-----BEGIN PRIVATE KEY-----\n"
                                "Jpcumb+rAiA3+W50xjQ70OJ+rKxeY7EdSUHOzv/pCXgwgtuUn9af0A==\n"
                                "-----END CERTIFICATE-----\n";
 
-/// The result of a request that takes any certificate.
+/// The result of a request that accepts any certificate.
 QByteArray trustingly(const QUrl &url)
 {
     CurlRequest request(get(url));
@@ -264,10 +264,11 @@ TEST_F(CurlHttpClientTest, NeverLeavesEncryption)
     target = secure.url(u"/end"_s);
     EXPECT_EQ(trustingly(plain.url()), "200 end");
     EXPECT_EQ(trustingly(secure.url()), "200 end");
-    EXPECT_EQ(ask(get(secure.url())), textOf(HttpError::Unreachable)) << "nobody vouches for it";
+    EXPECT_EQ(ask(get(secure.url())), textOf(HttpError::Unreachable))
+        << "the certificate is not trusted";
     target = plain.url(u"/end"_s);
     EXPECT_EQ(trustingly(secure.url()), refused);
-    // Nor on the second hop.
+    // Not on the second hop either.
     ScriptedServer door([&](const QByteArray &) {
         return ScriptedServer::reply("302 Found", "",
                                      "Location: " + secure.url().toEncoded() + "\r\n");
@@ -328,7 +329,7 @@ TEST_F(CurlHttpClientTest, BoundsTheWholeRequestRedirectsIncluded)
         if (pathOf(request) == "/moved") {
             return ScriptedServer::reply("307 Moved", "", "Location: /silent\r\n");
         }
-        // Headers come, the body does not; or nothing comes at all.
+        // The server sends the headers without the body, or nothing at all.
         return {pathOf(request) == "/half" ? "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nx" : ""};
     });
     for (const QString &path : {u"/silent"_s, u"/half"_s, u"/moved"_s}) {
@@ -373,7 +374,7 @@ TEST_F(CurlHttpClientTest, MayBeUsedAndDestroyedByItsOwnAnswers)
         CurlHttpClient &used = *client;
         auto first = used.send(get(url));
         into.append(textOf(co_await first));
-        // A cancelled request that is sent again must end rather than hang.
+        // A request that is sent when another was cancelled must resolve, not hang.
         auto second = used.send(get(url));
         into.append(textOf(co_await second));
         if (destroys) {
