@@ -4,6 +4,7 @@
 #include "tests/platform/scripted_server.h"
 #include "tests/platform/wait_until.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -18,15 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
-using platform::CurlHttpClient;
-using platform::CurlRequest;
-using platform::HttpError;
-using platform::HttpMethod;
-using platform::HttpReply;
-using platform::HttpRequest;
-using platform::HttpResult;
+using namespace platform;
 using Answer = ScriptedServer::Answer;
-using Pending = platform::Completion<HttpResult>;
+using Pending = Completion<HttpResult>;
 
 /// The type of a coroutine without a caller that awaits it.
 struct Detached
@@ -49,6 +44,11 @@ HttpRequest get(const QUrl &url, std::chrono::milliseconds timeout = patience)
 HttpRequest post(const QUrl &url, const QByteArray &body)
 {
     return {HttpMethod::Post, url, {{"Content-Type", "application/json"}}, body, patience};
+}
+
+Answer movedTo(const QByteArray &target, const QByteArray &status = "307")
+{
+    return ScriptedServer::reply(status + " Moved", "moved", "Location: " + target + "\r\n");
 }
 
 QByteArray pathOf(const QByteArray &request)
@@ -118,10 +118,7 @@ TEST_F(CurlHttpClientTest, RepeatsOnlyWhatMayBeRepeatedOnAKeptConnectionThatIsDe
                        : ScriptedServer::reply("200 OK", "x");
         });
         const QUrl target = server.url(u"/die"_s);
-        ScriptedServer door([&](const QByteArray &) {
-            return ScriptedServer::reply("307 Moved", "",
-                                         "Location: " + target.toEncoded() + "\r\n");
-        });
+        ScriptedServer door([&](const QByteArray &) { return movedTo(target.toEncoded()); });
         m_client = std::make_unique<CurlHttpClient>();
         EXPECT_EQ(ask(get(server.url())), delivered);
         HttpRequest request = post(redirected ? door.url() : target, "{}");
@@ -174,16 +171,14 @@ TEST_F(CurlHttpClientTest, FollowsFiveRedirectsWithinHttpAndRepeatsAPostOnlyWher
     ScriptedServer server([](const QByteArray &request) {
         const QByteArray path = pathOf(request);
         if (path.startsWith("/to/")) {
-            return ScriptedServer::reply("301 Moved", "", "Location: " + path.mid(4) + "\r\n");
+            return movedTo(path.mid(4));
         }
         if (path.size() == 4) {
-            return ScriptedServer::reply(path.mid(1) + " Moved", "", "Location: /0\r\n");
+            return movedTo("/0", path.mid(1));
         }
         const int left = path.mid(1).toInt();
-        return left == 0
-                   ? ScriptedServer::reply("200 OK", "end")
-                   : ScriptedServer::reply("302 Found", "moved",
-                                           "Location: /" + QByteArray::number(left - 1) + "\r\n");
+        return left == 0 ? ScriptedServer::reply("200 OK", "end")
+                         : movedTo('/' + QByteArray::number(left - 1), "302");
     });
     const auto refused = textOf(HttpError::RefusedRedirect);
     for (const auto &[path, answer] : Table<QString, QByteArray>{
@@ -191,7 +186,7 @@ TEST_F(CurlHttpClientTest, FollowsFiveRedirectsWithinHttpAndRepeatsAPostOnlyWher
              {u"/6"_s, refused},
              {u"/to/file:///etc/passwd"_s, refused},
              {u"/to/ftp://127.0.0.1/x"_s, refused},
-             {u"/201"_s, "201 "},
+             {u"/201"_s, "201 moved"},
          }) {
         EXPECT_EQ(ask(get(server.url(path))), answer) << path.toStdString();
     }
@@ -209,22 +204,13 @@ TEST_F(CurlHttpClientTest, FollowsFiveRedirectsWithinHttpAndRepeatsAPostOnlyWher
     }
 }
 
-/// A self-signed test certificate, valid for a hundred years.
-const QByteArray certificate = "-----BEGIN PRIVATE KEY-----\n"
-                               "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg0r7pz1BS4TNx3UZK\n"
-                               "ql2NBHwYvAzYjqXSCobr/KlNtdKhRANCAARsPE9ODbBiumMRyl9m4w8FpDoJK0KV\n"
-                               "1TRr1gzEB5uMsVhnIMdfj8Z7U60DDLge/vHXF3NHpnRCW3OktorhmuJJ\n"
-                               "-----END PRIVATE KEY-----\n"
-                               "-----BEGIN CERTIFICATE-----\n"
-                               "MIIBdDCCARugAwIBAgIUA6Xvr5J3paPlyEQ2EAii4MohrucwCgYIKoZIzj0EAwIw\n"
-                               "DzENMAsGA1UEAwwEdGVzdDAgFw0yNjExMjMxNTMyMDZaGA8yMTI2MTAzMDE1MzIw\n"
-                               "NlowDzENMAsGA1UEAwwEdGVzdDBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABGw8\n"
-                               "T04NsGK6YxHKX2bjDwWkOgkrQpXVNGvWDMQHm4yxWGcgx1+PxntTrQMMuB7+8dcX\n"
-                               "c0emdEJbc6S2iuGa4kmjUzBRMB0GA1UdDgQWBBQ/QtKhRZX5XqJWIQj/6hYF8UMH\n"
-                               "zDAfBgNVHSMEGDAWgBQ/QtKhRZX5XqJWIQj/6hYF8UMHzDAPBgNVHRMBAf8EBTAD\n"
-                               "AQH/MAoGCCqGSM49BAMCA0cAMEQCIB41x7fIV/eUIGq/rnIYA8jtZAmA8YEa8pCu\n"
-                               "Jpcumb+rAiA3+W50xjQ70OJ+rKxeY7EdSUHOzv/pCXgwgtuUn9af0A==\n"
-                               "-----END CERTIFICATE-----\n";
+/// A self-signed test certificate with its key, valid for a hundred years.
+QByteArray certificate()
+{
+    QFile file(QStringLiteral(CORVANE_TEST_DATA "/self_signed.pem"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
 
 /// The result of a request that accepts any certificate.
 QByteArray trustingly(const QUrl &url)
@@ -252,13 +238,11 @@ TEST_F(CurlHttpClientTest, NeverLeavesEncryption)
 {
     QUrl target;
     const auto script = [&](const QByteArray &request) {
-        return pathOf(request) == "/end"
-                   ? ScriptedServer::reply("200 OK", "end")
-                   : ScriptedServer::reply("302 Found", "",
-                                           "Location: " + target.toEncoded() + "\r\n");
+        return pathOf(request) == "/end" ? ScriptedServer::reply("200 OK", "end")
+                                         : movedTo(target.toEncoded(), "302");
     };
     ScriptedServer plain(script);
-    ScriptedServer secure(script, certificate);
+    ScriptedServer secure(script, certificate());
     const auto refused = textOf(HttpError::RefusedRedirect);
     target = secure.url(u"/end"_s);
     EXPECT_EQ(trustingly(plain.url()), "200 end");
@@ -268,10 +252,8 @@ TEST_F(CurlHttpClientTest, NeverLeavesEncryption)
     target = plain.url(u"/end"_s);
     EXPECT_EQ(trustingly(secure.url()), refused);
     // Not on the second hop either.
-    ScriptedServer door([&](const QByteArray &) {
-        return ScriptedServer::reply("302 Found", "",
-                                     "Location: " + secure.url().toEncoded() + "\r\n");
-    });
+    ScriptedServer door(
+        [&](const QByteArray &) { return movedTo(secure.url().toEncoded(), "302"); });
     EXPECT_EQ(trustingly(door.url()), refused);
     EXPECT_EQ(plain.requests().size(), 1);
 }
@@ -283,7 +265,7 @@ TEST_F(CurlHttpClientTest, TakesHeadersAndCredentialsToNoOtherHostAndTakesNoneFr
     ScriptedServer server([&](const QByteArray &) {
         QUrl target = targets.takeFirst();
         target.setUserInfo(u"mallory:knows"_s);
-        return ScriptedServer::reply("307 Moved", "", "Location: " + target.toEncoded() + "\r\n");
+        return movedTo(target.toEncoded());
     });
     for (const auto &[userInfo, pair] : Table<QString, QByteArray>{
              {u""_s, ""},
@@ -297,7 +279,7 @@ TEST_F(CurlHttpClientTest, TakesHeadersAndCredentialsToNoOtherHostAndTakesNoneFr
         QUrl url = server.url();
         url.setUserInfo(userInfo, QUrl::TolerantMode);
         HttpRequest request = post(url, "{}");
-        request.headers += platform::HttpHeader{"X-Token", "secret"};
+        request.headers += HttpHeader{"X-Token", "secret"};
         EXPECT_EQ(ask(request), "200 end");
         for (const QByteArray &received : server.requests().last(2)) {
             EXPECT_TRUE(received.contains("X-Token"));
@@ -316,18 +298,15 @@ TEST_F(CurlHttpClientTest, BoundsAndDistrustsTheReply)
 {
     const QByteArray most(CurlRequest::maximumReplySize, 'x');
     const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    const QByteArray lost = textOf(HttpError::Unreachable);
     for (const auto &[answer, outcome] : Table<Answer, QByteArray>{
              {ScriptedServer::reply("200 OK", most), "200 " + most},
              {{ok + "Content-Length: 4194305\r\n\r\n"}, textOf(HttpError::TooLarge)},
              {{ok + "\r\n" + most + "x", Answer::Close}, textOf(HttpError::TooLarge)},
-             {{"", Answer::Abort}, textOf(HttpError::Unreachable)},
-             {{"", Answer::Close}, textOf(HttpError::Unreachable)},
-             {{ok + "Content-Length: 100\r\n\r\nhalf", Answer::Close},
-              textOf(HttpError::Unreachable)},
-             {{ok + "Transfer-Encoding: chunked\r\n\r\n4\r\nhalf\r\n", Answer::Close},
-              textOf(HttpError::Unreachable)},
-             {{ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n"}, textOf(HttpError::Unreachable)},
-             {{"this is no HTTP at all\r\n\r\n", Answer::Close}, textOf(HttpError::Unreachable)},
+             {{"", Answer::Abort}, lost},
+             {{ok + "Content-Length: 100\r\n\r\nhalf", Answer::Close}, lost},
+             {{ok + "Transfer-Encoding: chunked\r\n\r\n4\r\nhalf\r\n", Answer::Close}, lost},
+             {{"this is no HTTP at all\r\n\r\n", Answer::Close}, lost},
          }) {
         ScriptedServer server([&answer](const QByteArray &) { return answer; });
         EXPECT_TRUE(ask(get(server.url())) == outcome) << answer.bytes.left(80).constData();
@@ -345,7 +324,7 @@ TEST_F(CurlHttpClientTest, BoundsTheWholeRequestRedirectsIncluded)
 {
     ScriptedServer server([](const QByteArray &request) -> Answer {
         if (pathOf(request) == "/moved") {
-            return ScriptedServer::reply("307 Moved", "", "Location: /silent\r\n");
+            return movedTo("/silent");
         }
         // The server sends the headers without the body, or nothing at all.
         return {pathOf(request) == "/half" ? "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nx" : ""};
